@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The RV patient client developers
 #include "service/rvserviceoptions.h"
 
+#include "service/rvservicedatabaselocation.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
@@ -42,7 +44,10 @@ std::optional<RVServiceOptions> RVServiceOptions::parse(const QStringList &argum
     parser.addVersionOption();
     const QCommandLineOption listen(u"listen"_s, u"Address and port to listen on."_s,
                                     u"ADDR:PORT"_s, u"127.0.0.1:8080"_s);
-    const QCommandLineOption db(u"db"_s, u"SQLite database file, or :memory:."_s, u"PATH"_s);
+    const QCommandLineOption db(u"db"_s,
+                                u"SQLite database file, :memory:, or a PostgreSQL server as"
+                                " postgresql://user:password@host:port/dbname."_s,
+                                u"PATH|URI"_s);
     const QCommandLineOption seed(u"seed"_s,
                                   u"Seed the demo data set (default for a new database)."_s);
     const QCommandLineOption noSeed(u"no-seed"_s, u"Never seed the demo data set."_s);
@@ -75,6 +80,8 @@ std::optional<RVServiceOptions> RVServiceOptions::parse(const QStringList &argum
         *error = u"--db needs a path"_s;
         return std::nullopt;
     }
+    if (!RVServiceDatabaseLocation::parse(options.databasePath, error))
+        return std::nullopt;
     const auto bounded = [&parser](const QCommandLineOption &option, int min, int max) {
         bool numeric = false;
         const int value = parser.value(option).toInt(&numeric);

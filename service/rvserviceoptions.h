@@ -17,7 +17,9 @@ struct RVServiceOptions {
 
     QHostAddress address{QHostAddress::LocalHost};
     quint16 port = 8080;       // 0 asks the system for a free port
-    QString databasePath;      // ":memory:" for a database that lives as long as the process
+    // A SQLite file, ":memory:" for a database that lives as long as the process, or a
+    // PostgreSQL server as "postgresql://user:password@host:port/dbname".
+    QString databasePath;
     Seed seed = Seed::Default; // Default seeds a database that had no schema yet
     QString latestVersion = QStringLiteral("1.0.0");
     RVServiceHttpLimits limits; // what one client may cost; see the class
