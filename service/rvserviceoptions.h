@@ -16,13 +16,14 @@ struct RVServiceOptions {
     enum class Seed { Default, On, Off };
 
     QHostAddress address{QHostAddress::LocalHost};
-    quint16 port = 8080;       // 0 asks the system for a free port
+    quint16 port = 8080; // 0 asks the system for a free port
     // A SQLite file, ":memory:" for a database that lives as long as the process, or a
     // PostgreSQL server as "postgresql://user:password@host:port/dbname".
     QString databasePath;
     Seed seed = Seed::Default; // Default seeds a database that had no schema yet
     QString latestVersion = QStringLiteral("1.0.0");
     RVServiceHttpLimits limits; // what one client may cost; see the class
+    int workers = 0;            // threads running transactions; 0: two per core
 
     // Parses the arguments (the program name first); nullopt with a message on bad input.
     // --help and --version are answered by the parser itself and end the process.
